@@ -1,0 +1,238 @@
+#include "Performing.h"
+#include "Relay.h"
+#include "history/NodeSave.h"
+#include "nodes/AutoNodeReader.h"
+#include "nodes/AutoNodeWriter.h"
+#include "nodes/ReferenceData.h"
+#include "store/Batch.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace KAL_AUTO_Node {
+namespace {
+
+using enum Command;
+using enum ErrorNumber;
+using std::chrono::milliseconds;
+
+constexpr NodePlace Place{{1, 2}, 8};
+
+std::string TextOf(const std::filesystem::path& file) {
+    std::ostringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+}
+
+// A store on the server for tests.
+class StoreServer : public testing::Test {
+  protected:
+    void Link(const std::string& line) const {
+        std::filesystem::remove(store_.File());
+        std::ofstream(store_.File()) << line;
+    }
+
+    [[nodiscard]] std::string Database() const { return store_.Value("SELECT current_database()"); }
+
+    static Texts Limit(DataBase& dataBase) {
+        return Perform(dataBase, Get_Max_NodeNumber, {"1", "2", "0"}, "Max_Number");
+    }
+
+    const TestStore store_;
+};
+
+TEST_F(StoreServer, IsNamedByALinkThatOnlyItsOwnerReads) {
+    EXPECT_EQ(TextOf(store_.File()), TestDatabase::AddressOf(Database()) + "\n");
+    EXPECT_EQ(std::filesystem::status(store_.File()).permissions(), std::filesystem::perms(0600));
+    // Made once more elsewhere, it is the same store, which is not filled a second time.
+    const TemporaryFolder elsewhere;
+    const auto second = elsewhere.Path() / "link";
+    const std::string address = TestDatabase::AddressOf(Database());
+    ExpectRaised(StoreFailure, {"there is a store", Database()},
+                 [&] { CreateServerStore(second, address, StoreContent::Demo); });
+    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_EQ(CreateServerStore(second, address, StoreContent::Empty), ServerStore::Found);
+    DataBase dataBase(second);
+    EXPECT_EQ(Limit(dataBase), Texts{"250"});
+
+    for (const auto& [line, number, told] : {
+             std::tuple{"postgresql://anna:s3cret@127.0.0.1:1/x\r\nmore", StoreFailure,
+                        Texts{"127.0.0.1", "port 1"}},
+             {"postgres://anna:s3cret@localhost:nothing/x", StoreFailure, {"nothing"}},
+             {"postgresql://anna:s3%zzcret@localhost/x", StoreNotRecognized, {"percent-encoded"}},
+             {"postgresql://anna:s3cret@localhost/x?s3cret=1",
+              StoreNotRecognized,
+              {"address cannot be read"}},
+             {"postgresqk://anna", StoreNotRecognized, {"Unrecognized"}},
+         }) {
+        Link(line);
+        DataBase wrong;
+        ExpectRaised(number, told, [&] { Limit(wrong); });
+        try {
+            Limit(wrong);
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(std::string(error.what()).find("s3"), std::string::npos) << error.what();
+        }
+    }
+    Link(TestDatabase::AddressOf("postgres"));
+    DataBase none;
+    ExpectRaised(StoreNotRecognized, {"no store", "init --server"}, [&] { Limit(none); });
+    Link(address);
+    store_.Execute("COMMENT ON TABLE Node_AUTO IS 'A store of auto-node, version 2'");
+    ExpectRaised(StoreNotRecognized, {"version 2", Database()}, [&] { Limit(none); });
+}
+
+TEST_F(StoreServer, TellsWhatItRefuses) {
+    DataBase dataBase;
+    const auto add = [&](const std::string& sequence, const std::string& type = "MSG") {
+        dataBase.Execute(Add_AUTO_PromptsNode, {1, 2, sequence, 0, 1, 1, type});
+    };
+    const std::string where = "command Add_AUTO_PromptsNode, " + store_.Place();
+    ExpectRaised(DuplicateKey, {"table Detail_AUTO_Prompts", "SequenceNo", where}, [&] { add("1"); });
+    ExpectRaised(StoreFailure, {"\"one\"", "Detail_AUTO_Prompts.SequenceNo", where}, [&] { add("one"); });
+    ExpectRaised(StoreFailure, {"NUL", where}, [&] { add("4", std::string("a\0b", 3)); });
+    ExpectRaised(StoreFailure, {"Detail_AUTO_Prompts.NodeType", where}, [&] {
+        dataBase.Execute(Add_AUTO_PromptsNode, {1, 2, 4, 0, 1, 1, std::optional<std::string>()});
+    });
+    // One of several takes the others back with it.
+    Batch batch(dataBase);
+    for (const char* sequence : {"50", "51", "1", "52"}) {
+        batch.Add(Add_AUTO_PromptsNode, {1, 2, sequence, 0, 1, 1, "MSG"});
+    }
+    ExpectRaised(DuplicateKey, {where}, [&] { batch.Run(); });
+    EXPECT_EQ(store_.Value("SELECT COUNT(*) FROM Detail_AUTO_Prompts WHERE SequenceNo > 49"), "0");
+
+    store_.Execute("BEGIN; LOCK TABLE Detail_AUTO_Prompts");
+    const auto before = std::chrono::steady_clock::now();
+    ExpectRaised(StoreFailure, {"lock timeout", where}, [&] { add("5"); });
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    store_.Execute("ROLLBACK");
+    EXPECT_NO_THROW(add("5"));
+}
+
+TEST_F(StoreServer, IsFoundAgainAfterTheLineBroke) {
+    Relay relay(milliseconds(0));
+    Link(relay.AddressOf(Database()));
+    DataBase dataBase;
+    ResultSet rows = dataBase.Query(Get_Node_Names, {});
+    const auto breakLine = [&] {
+        relay.Cut();
+        std::this_thread::sleep_for(milliseconds(50));
+    };
+    breakLine();
+    EXPECT_EQ(Limit(dataBase), Texts{"250"}) << "nobody notices that nothing was lost with";
+    rows.MoveNext();
+    EXPECT_EQ(rows.Text("English_Name"), "CMD");
+    {
+        Transaction all(dataBase);
+        dataBase.Execute(Delete_AUTO_PromptsNode, {1, 2, 8});
+        breakLine();
+        for (int i = 0; i < 2; ++i) {
+            ExpectRaised(StoreFailure, {"Delete_AUTO_ActionsNode", "127.0.0.1"}, [&] {
+                dataBase.Execute(Delete_AUTO_ActionsNode, {1, 2, 8});
+            });
+        }
+        ExpectRaised(StoreFailure, {"ending a change"}, [&] { all.Commit(); });
+    }
+    EXPECT_EQ(Limit(dataBase), Texts{"250"});
+    EXPECT_NE(store_.Value("SELECT COUNT(*) FROM Detail_AUTO_Prompts WHERE PartID = 2 AND NodeMasterID = 8"),
+              "0");
+    // Once the command is on its way.
+    relay.AtWay = [&](int) { relay.Cut(); };
+    ExpectRaised(StoreFailure, {"Get_Max_NodeNumber", "server closed the connection"},
+                 [&] { Limit(dataBase); });
+}
+
+TEST_F(StoreServer, KeepsOutOnlySavesOfTheSameNode) {
+    DataBase mine;
+    DataBase others;
+    const auto begins = [&](std::optional<std::int64_t> number) {
+        try {
+            const Transaction all(others, number);
+            static_cast<void>(Limit(others));
+            return true;
+        } catch (const RuntimeError&) {
+            return false;
+        }
+    };
+    for (const auto& [number, same, other, whole] :
+         {std::tuple{std::optional(Place.Number()), false, true, false},
+          {std::nullopt, false, false, false}}) {
+        const Transaction all(mine, number);
+        static_cast<void>(Limit(mine));
+        EXPECT_EQ(begins(Place.Number()), same);
+        EXPECT_EQ(begins(NodePlace{{1, 2}, 9}.Number()), other);
+        EXPECT_EQ(begins(std::nullopt), whole);
+    }
+    EXPECT_TRUE(begins(std::nullopt));
+}
+
+// Each way takes as long as the line is; rows take none.
+TEST_F(StoreServer, IsAskedForManyThingsAtOnce) {
+    store_.Execute("INSERT INTO Detail_AUTO_Prompts SELECT 1, 2, 100 + n, 0, n, 8, 'MSG' FROM "
+                   "generate_series(1, 300) n");
+    Relay relay(milliseconds(1));
+    Link(relay.AddressOf(Database()));
+    DataBase dataBase;
+    NodeLists lists;
+    {
+        ReadAhead ahead(dataBase);
+        ReadListsAhead(ahead, dataBase, Place.partition);
+        ReadNodeNames(dataBase, Place.partition, lists);
+        for (std::size_t slot = 0; slot < SlotRules.size(); ++slot) {
+            ReadContainableTypes(dataBase, Place.partition, static_cast<Slot>(slot), lists,
+                                 [](int, const std::string&) {});
+        }
+        ReadAutoNodes(dataBase, Place.partition, [](std::int16_t, std::string_view) {});
+    }
+    EXPECT_LE(relay.Ways(), 5) << "two for the lists, the others to connect";
+    const auto node = ReadAutoNode(dataBase, Place.partition, Place.number, Labels::Read);
+    EXPECT_EQ(relay.Ways(), 2);
+    History history(dataBase);
+    NodeSave save(dataBase, history, Place);
+    EXPECT_FALSE(save.Begin(*ReadAutoNode(dataBase, Place.partition, Place.number), 0));
+    EXPECT_EQ(relay.Ways(), 1 + 2) << "one to read";
+    WriteAutoNode(dataBase, Place.partition, Place.number, *node, "today");
+    EXPECT_EQ(relay.Ways(), 1);
+    save.Finish();
+    EXPECT_EQ(relay.Ways(), 2);
+}
+
+TEST_F(StoreServer, LetsEachRoleDoItsOwn) {
+    store_.Execute(TextOf(ROLES));
+    // Roles are the server's, whichever database they are used in.
+    const std::string suffix = Database();
+    const auto login = [&](const std::string& role) {
+        const std::string user = role + '_' + suffix;
+        store_.Execute("CREATE ROLE " + user + " LOGIN; GRANT " + role + " TO " + user);
+        Link(TestDatabase::AddressOf(Database(), user));
+        return user;
+    };
+    const auto save = [&] {
+        DataBase dataBase;
+        History history(dataBase);
+        AutoNode node = ReadAutoNode(dataBase, Place.partition, Place.number).value();
+        NodeSave saving(dataBase, history, Place);
+        EXPECT_FALSE(saving.Begin(node, 0));
+        EXPECT_EQ(saving.Create(0, 244, "today"), Creation::Created);
+        WriteAutoNode(dataBase, Place.partition, Place.number, node, "today");
+        saving.Finish();
+        history.PutBack(Place, saving.VersionNumber(), "restore");
+        EXPECT_GE(history.Prune(), 0);
+    };
+    Texts users = {login("kal_edits")};
+    EXPECT_NO_THROW(save());
+    DataBase editing;
+    users.push_back(login("kal_reads"));
+    ExpectRaised(PermissionDenied, {"permission denied for table node_auto_version", "Add_AUTO_Version"},
+                 save);
+    DataBase reading;
+    EXPECT_EQ(Limit(reading), Texts{"250"});
+    for (const std::string& user : users) {
+        store_.Execute("DROP OWNED BY " + user + "; DROP ROLE " + user);
+    }
+}
+
+} // namespace
+} // namespace KAL_AUTO_Node
