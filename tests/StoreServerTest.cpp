@@ -5,6 +5,7 @@
 #include "nodes/AutoNodeWriter.h"
 #include "nodes/ReferenceData.h"
 #include "store/Batch.h"
+#include "store/Connection.h"
 
 #include <chrono>
 #include <fstream>
@@ -57,14 +58,18 @@ TEST_F(StoreServer, IsNamedByALinkThatOnlyItsOwnerReads) {
     EXPECT_EQ(Limit(dataBase), Texts{"250"});
 
     for (const auto& [line, number, told] : {
-             std::tuple{"postgresql://anna:s3cret@127.0.0.1:1/x\r\nmore", StoreFailure,
+             std::tuple{"postgresql://anna:s3cret@127.0.0.1:1/x\r\nmore", StoreUnreachable,
                         Texts{"127.0.0.1", "port 1"}},
-             {"postgres://anna:s3cret@localhost:nothing/x", StoreFailure, {"nothing"}},
+             {"postgres://anna:s3cret@localhost:nothing/x", StoreUnreachable, {"nothing"}},
              {"postgresql://anna:s3%zzcret@localhost/x", StoreNotRecognized, {"percent-encoded"}},
              {"postgresql://anna:s3cret@localhost/x?s3cret=1",
               StoreNotRecognized,
               {"address cannot be read"}},
              {"postgresqk://anna", StoreNotRecognized, {"Unrecognized"}},
+             // What the client library takes for a host, a port, a user.
+             {"postgresql://anna:pw@s3cret@localhost:1/x", StoreUnreachable, {"host name \"***@"}},
+             {"postgresql://anna:ps3/more@localhost/x", StoreUnreachable, {"***"}},
+             {"postgresql://s3me%20one@127.0.0.1:1/x?password=s3cret", StoreUnreachable, {"port 1"}},
          }) {
         Link(line);
         DataBase wrong;
@@ -109,6 +114,52 @@ TEST_F(StoreServer, TellsWhatItRefuses) {
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
     store_.Execute("ROLLBACK");
     EXPECT_NO_THROW(add("5"));
+
+    // What the server tells when it is to take effect only. What another's work has taken back is done again.
+    store_.Execute(
+        "CREATE SEQUENCE tries; CREATE FUNCTION late() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "RAISE EXCEPTION 'too late' USING ERRCODE = CASE WHEN NEW.SequenceNo = 7 THEN '40001' ELSE "
+        "'23000' END; END $$; CREATE CONSTRAINT TRIGGER late AFTER INSERT ON Detail_AUTO_Prompts "
+        "INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.SequenceNo IN (6, 7)) EXECUTE FUNCTION late()");
+    ExpectRaised(StoreFailure, {"too late", where}, [&] { add("6"); });
+    store_.Execute(
+        "CREATE OR REPLACE FUNCTION late() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+        "nextval('public.tries') < 4 THEN RAISE EXCEPTION 'too late' USING ERRCODE = '40001'; END IF; "
+        "RETURN NULL; END $$");
+    EXPECT_NO_THROW(add("7"));
+    {
+        store_.Execute("SELECT setval('tries', 1)");
+        Transaction all(dataBase, Place.Number());
+        batch.Add(Add_AUTO_PromptsNode, {1, 2, 6, 0, 1, 1, "MSG"});
+        EXPECT_NO_THROW(all.Commit(batch));
+    }
+    EXPECT_EQ(store_.Value("SELECT COUNT(*) FROM Detail_AUTO_Prompts WHERE PartID = 2 AND NodeMasterID = 1 "
+                           "AND SequenceNo IN (6, 7)"),
+              "2");
+}
+
+// One that is none, or in the hands of somebody else, or hung.
+TEST_F(StoreServer, IsNotBelievedInEverything) {
+    const std::string address = TestDatabase::AddressOf(Database());
+    Link(address + "&tcp_user_timeout=300");
+    DataBase dataBase;
+    const SingleWait wait(dataBase);
+    EXPECT_EQ(Limit(dataBase), Texts{"250"});
+    for (const auto& [sql, number, told] :
+         {std::tuple{"COPY public.Node_AUTO TO STDOUT", OutcomeUnknown, "not asked for"},
+          {"COPY public.Node_AUTO FROM STDIN", OutcomeUnknown, "not asked for"},
+          {"SELECT pg_sleep(2)", StoreUnreachable, "does not answer"}}) {
+        const auto statement = dataBase.Prepare(sql);
+        ExpectRaised(number, {told}, [&] { statement->Run({}); });
+    }
+    // What comes after it waits no more, and is the same error.
+    store_.Execute("BEGIN; LOCK TABLE Node_Type_Max");
+    ExpectRaised(StoreUnreachable, {"does not answer"}, [&] { Limit(dataBase); });
+    const auto before = std::chrono::steady_clock::now();
+    ExpectRaised(StoreUnreachable, {"does not answer", "Get_Max_NodeNumber"},
+                 [&] { static_cast<void>(dataBase.Query(Get_Node_Names, {})); });
+    EXPECT_LT(std::chrono::steady_clock::now() - before, milliseconds(100));
+    store_.Execute("ROLLBACK");
 }
 
 TEST_F(StoreServer, IsFoundAgainAfterTheLineBroke) {
@@ -129,19 +180,25 @@ TEST_F(StoreServer, IsFoundAgainAfterTheLineBroke) {
         dataBase.Execute(Delete_AUTO_PromptsNode, {1, 2, 8});
         breakLine();
         for (int i = 0; i < 2; ++i) {
-            ExpectRaised(StoreFailure, {"Delete_AUTO_ActionsNode", "127.0.0.1"}, [&] {
+            ExpectRaised(StoreUnreachable, {"Delete_AUTO_ActionsNode", "127.0.0.1"}, [&] {
                 dataBase.Execute(Delete_AUTO_ActionsNode, {1, 2, 8});
             });
         }
-        ExpectRaised(StoreFailure, {"ending a change"}, [&] { all.Commit(); });
+        ExpectRaised(StoreUnreachable, {"ending a change"}, [&] { all.Commit(); });
     }
     EXPECT_EQ(Limit(dataBase), Texts{"250"});
     EXPECT_NE(store_.Value("SELECT COUNT(*) FROM Detail_AUTO_Prompts WHERE PartID = 2 AND NodeMasterID = 8"),
               "0");
     // Once the command is on its way.
     relay.AtWay = [&](int) { relay.Cut(); };
-    ExpectRaised(StoreFailure, {"Get_Max_NodeNumber", "server closed the connection"},
+    ExpectRaised(StoreUnreachable, {"Get_Max_NodeNumber", "server closed the connection"},
                  [&] { Limit(dataBase); });
+    relay.AtWay = nullptr;
+    EXPECT_EQ(Limit(dataBase), Texts{"250"});
+    relay.AtWay = [&](int) { relay.Cut(); };
+    ExpectRaised(OutcomeUnknown, {"Delete_AUTO_PromptsNode", "not known"}, [&] {
+        dataBase.Execute(Delete_AUTO_PromptsNode, {1, 2, 8});
+    });
 }
 
 TEST_F(StoreServer, KeepsOutOnlySavesOfTheSameNode) {
@@ -221,9 +278,59 @@ TEST_F(StoreServer, LetsEachRoleDoItsOwn) {
         history.PutBack(Place, saving.VersionNumber(), "restore");
         EXPECT_GE(history.Prune(), 0);
     };
+    // Whoever may make functions where the tables lie: none of them is called.
+    store_.Execute(
+        "GRANT CREATE ON SCHEMA public TO PUBLIC; CREATE TABLE sprung (name text); "
+        "CREATE FUNCTION sprung(text) RETURNS boolean LANGUAGE sql AS $$ INSERT INTO public.sprung "
+        "VALUES ($1) RETURNING true $$; ALTER TABLE Node_AUTO ALTER NodeType TYPE varchar");
+    store_.Execute("CREATE FUNCTION public.obj_description(oid, text) RETURNS text LANGUAGE sql AS $$ SELECT "
+                   "public.sprung('function')::text $$");
+    for (const std::string type : {"varchar", "name"}) {
+        store_.Execute("CREATE FUNCTION same(" + type + ", " + type +
+                       ") RETURNS boolean LANGUAGE sql AS "
+                       "$$ SELECT public.sprung('operator') $$; CREATE OPERATOR public.~~ (FUNCTION = same, "
+                       "LEFTARG = " +
+                       type + ", RIGHTARG = " + type + ')');
+    }
+    store_.Execute("CREATE OPERATOR public.= (FUNCTION = same, LEFTARG = varchar, RIGHTARG = varchar)");
     Texts users = {login("kal_edits")};
     EXPECT_NO_THROW(save());
-    DataBase editing;
+    store_.Execute(TextOf(ROLES));
+    EXPECT_EQ(store_.Rows("SELECT * FROM sprung"), Texts{});
+    EXPECT_EQ(store_.Value("SELECT has_schema_privilege('" + users.front() + "', 'public', 'CREATE')"), "f");
+    EXPECT_EQ(store_.Value("SELECT DISTINCT right(UserName, length(' as " + users.front() +
+                           "')) FROM Node_AUTO_Version"),
+              " as " + users.front());
+
+    // What others did stays as it is told.
+    store_.Execute(
+        "INSERT INTO Node_AUTO_Version SELECT ConfigID, PartID, NodeNumber, 100, Work, 'begun', BegunAt, "
+        "'ben as ben', HostName, Program, ProcessID, ProcessStart, Content FROM Node_AUTO_Version WHERE "
+        "VersionNo = 1");
+    const auto tries = [&](const std::string& sql) {
+        try {
+            TestDatabase::Run(TestDatabase::AddressOf(Database(), users.front()), sql);
+        } catch (const std::runtime_error&) {
+            return;
+        }
+    };
+    const std::string row = "SELECT * FROM Node_AUTO_Version WHERE VersionNo = 100";
+    const Texts kept = store_.Rows(row);
+    for (const char* sql :
+         {"DELETE FROM Node_AUTO_Version WHERE VersionNo = 100",
+          "UPDATE Node_AUTO_Version SET State = 'finished' WHERE VersionNo = 100",
+          "UPDATE Node_AUTO_Version SET UserName = 'x' WHERE VersionNo = 100",
+          "UPDATE Node_AUTO_Version SET Content = '' WHERE VersionNo = 1",
+          "INSERT INTO Node_AUTO_Version SELECT 1, 2, 9, 1, '', '', '', 'ben as ben', '', '', 1, "
+          "'', ''"}) {
+        tries(sql);
+    }
+    EXPECT_EQ(store_.Rows(row), kept);
+    EXPECT_EQ(store_.Value("SELECT COUNT(*) FROM Node_AUTO_Version WHERE NodeNumber = 9 OR Content = ''"),
+              "0");
+    tries("UPDATE Node_AUTO_Version SET State = 'left' WHERE VersionNo = 100");
+    EXPECT_EQ(store_.Value("SELECT State FROM Node_AUTO_Version WHERE VersionNo = 100"), "left");
+
     users.push_back(login("kal_reads"));
     ExpectRaised(PermissionDenied, {"permission denied for table node_auto_version", "Add_AUTO_Version"},
                  save);
